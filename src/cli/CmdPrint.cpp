@@ -13,7 +13,9 @@
 #include "engine/printing/PrintJob.h"
 #include "engine/printing/ZplPrinter.h"
 #include "document/CupsJob.h"
+#include "engine/history/PrintRecord.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <exception>
@@ -37,6 +39,7 @@ struct TPrintArgs {
     QString dataFormat;
     QString table;
     QString productTemplate;
+    QString history;  // the print history's store; empty: none
     QPointF offsetMm;
     QPointF scalePercent{100.0, 100.0};
     std::optional<TPageRange> pages;
@@ -142,6 +145,7 @@ TPrintArgs ParseArgs(const cli::TArguments& args)
                                       .arg(QLatin1String(option)));
     if (args.IsSet("dpi") && !a.zpl && a.out.isEmpty())
         throw cli::UsageError(QStringLiteral("--dpi sets the resolution of a PDF file (-o) or a ZPL printer (--zpl)"));
+    a.history = cli::HistoryLocation(args);
     a.allowMissingColumns = args.IsSet("allow-missing-columns");
     a.strict = args.IsSet("strict");
     if (!a.out.isEmpty())
@@ -209,6 +213,10 @@ const cli::TOptions& PrintOptions()
          "what a value that is not a valid code for its barcode does: skip leaves that label empty, abort (default) "
          "stops the run with exit status 1 and writes no PDF; a barcode that does not fit on the label counts as "
          "one"},
+        {nullptr, "history", "URL|PATH",
+         "record the run in this print history: an SQLite file or postgresql://user[:password]@host[:port]/database "
+         "(default: $TAGMORA_HISTORY, else ~/.local/share/Tavix/Tagmora/history.sqlite)"},
+        {nullptr, "no-history", nullptr, "record nothing in the print history"},
     };
     return options;
 }
@@ -251,16 +259,7 @@ int CmdPrint(const cli::TArguments& args)
         ownPrinter->SetOutputFileName(a.out);
     } else if (TZplPrinter::IsSocketUri(a.printer)) {
         ownPrinter = std::make_unique<TZplPrinter>(ZplSettingsOf(a, args), a.printer);
-    } else if (!Printer().Printers().contains(a.printer)) {
-        const QString problem = Printer().PrintSystemProblem();
-        if (!problem.isEmpty())
-            throw cli::Failure(a.printer, problem);
-        const QStringList names = Printer().Printers();
-        throw cli::Failure(a.file,
-                           QStringLiteral("no printer named %1 (%2)")
-                               .arg(a.printer, names.isEmpty() ? QStringLiteral("no printers installed")
-                                                               : QStringLiteral("printers: ") + names.join(", ")));
-    } else if (a.zpl || IsRawQueue(a.printer)) {
+    } else if (Printer().Printers().contains(a.printer) && (a.zpl || IsRawQueue(a.printer))) {
         ownPrinter = std::make_unique<TZplPrinter>(ZplSettingsOf(a, args), a.printer);
     }
     const bool toFile = !a.out.isEmpty();
@@ -294,8 +293,46 @@ int CmdPrint(const cli::TArguments& args)
         document.Data.BuildPrintGrid();
         document.FillFromCurrentRow();
     }
+    // The run is recorded once, however it ends: the label and the data as
+    // printed are taken now.
+    QByteArray fileBytes;
+    if (a.productTemplate.isEmpty()) {
+        QFile labelFile(a.file);
+        if (labelFile.open(QIODevice::ReadOnly))
+            fileBytes = labelFile.readAll();
+    }
+    const THistoryCapture capture =
+        CaptureRun(document, a.file, dataPath.isEmpty() ? QStringLiteral("datasheet of the label") : dataName, false,
+                   fileBytes);
+    const QString output = a.out.isEmpty()               ? a.printer
+                           : a.out == QLatin1String("-") ? QStringLiteral("standard output")
+                                                         : QFileInfo(a.out).absoluteFilePath();
+    auto record = [&](TPrintOutcome outcome, const QString& text) {
+        if (!a.history.isEmpty())
+            cli::RecordInHistory(a.history, HistoryEntry(capture, outcome, output, text), capture);
+    };
+    auto fail = [&](const QString& text) {
+        TPrintOutcome failed;
+        failed.Status = TPrintStatus::Failed;
+        record(failed, text);
+    };
+
+    if (!ownPrinter && !Printer().Printers().contains(a.printer)) {
+        const QString problem = Printer().PrintSystemProblem();
+        if (!problem.isEmpty()) {
+            fail(problem);
+            throw cli::Failure(a.printer, problem);
+        }
+        const QStringList names = Printer().Printers();
+        const QString text = QStringLiteral("no printer named %1 (%2)")
+                                 .arg(a.printer, names.isEmpty() ? QStringLiteral("no printers installed")
+                                                                 : QStringLiteral("printers: ") + names.join(", "));
+        fail(text);
+        throw cli::Failure(a.file, text);
+    }
     const QStringList missing = MissingBoundColumns(document.Plan(), document.Data);
     if (!missing.isEmpty() && !a.allowMissingColumns) {
+        fail(QStringLiteral("the data has no column %1").arg(Quoted(missing)));
         throw cli::Failure(dataPath.isEmpty() ? a.file : dataName,
                            QStringLiteral("the data has no column %1, which the label is bound to "
                                           "(--allow-missing-columns prints anyway)")
@@ -347,8 +384,10 @@ int CmdPrint(const cli::TArguments& args)
     try {
         outcome = PrintLabels(document.Plan(), document.Data, request);
     } catch (const EOutputFileError& e) {
+        fail(e.Reason);
         throw cli::WriteFailure(e);
     } catch (const std::exception& e) {
+        fail(QString::fromUtf8(e.what()));
         throw cli::Failure(a.out.isEmpty() ? a.printer : a.out, QString::fromUtf8(e.what()));
     }
     QString summary =
@@ -362,6 +401,7 @@ int CmdPrint(const cli::TArguments& args)
 
     const bool printed = outcome.Status == TPrintStatus::Printed && !outcome.Span.IsEmpty();
     if (printed) {
+        record(outcome, QString());
         cli::Report(summary);
         return cli::ExitOk;
     }
@@ -375,6 +415,12 @@ int CmdPrint(const cli::TArguments& args)
     } else if (nothingToPrint || (outcome.Status == TPrintStatus::Printed && !noSuchPages)) {
         message = QStringLiteral("nothing to print (no labels)");
     }
-    cli::Report(QStringLiteral("%1: %2").arg(a.file, message.isEmpty() ? QStringLiteral("nothing printed") : message));
+    const QString shown = message.isEmpty() ? QStringLiteral("nothing printed") : message;
+    // The command line's own stand-in for the dialog "cancels" a run that
+    // has nothing to print: for the history that run failed.
+    if (outcome.Status == TPrintStatus::Cancelled || outcome.Status == TPrintStatus::Printed)
+        outcome.Status = TPrintStatus::Failed;
+    record(outcome, shown);
+    cli::Report(QStringLiteral("%1: %2").arg(a.file, shown));
     return cli::ExitError;
 }
