@@ -1,0 +1,209 @@
+// The print service run as a program on a free loopback port: requests it must
+// refuse (and record no run as done), a good print answered with its PDF and
+// recorded once, concurrent clients all answered, and a clean stop on SIGTERM.
+#include "common/PdfSupport.h"
+#include "common/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct TReply {
+    int Status = 0;
+    QByteArray Headers;
+    QByteArray Body;
+};
+
+// One HTTP/1.1 request on a connection of its own.
+TReply Http(quint16 port, const QByteArray& method, const QByteArray& target, const QByteArray& body = {},
+            const QByteArray& extraHeaders = "Content-Type: application/json\r\n")
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    if (!socket.waitForConnected(5000))
+        return {};
+    socket.write(method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + extraHeaders +
+                 "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    // The answer ends after its Content-Length (the server may keep the
+    // connection open).
+    QByteArray all;
+    qsizetype end = -1, length = -1;
+    while (end < 0 || all.size() < end + 4 + length) {
+        if (!socket.waitForReadyRead(60000) && socket.bytesAvailable() == 0)
+            break;
+        all += socket.readAll();
+        end = all.indexOf("\r\n\r\n");
+        const QRegularExpression header(QStringLiteral("(?i)content-length: *(\\d+)"));
+        if (end >= 0)
+            length = header.match(QString::fromLatin1(all.left(end))).captured(1).toLongLong();
+    }
+    TReply reply;
+    reply.Headers = all.left(end);
+    reply.Body = all.mid(end + 4);
+    reply.Status = all.mid(9, 3).toInt();
+    return reply;
+}
+
+QByteArray Rows(int n, const QString& badTracking = QString())
+{
+    QJsonArray rows;
+    for (int i = 1; i <= n; ++i)
+        rows.append(QJsonObject{{"Name", QStringLiteral("Name %1").arg(i)},
+                                {"Street", "Street 1"},
+                                {"City", "City"},
+                                {"Tracking", i == n && !badTracking.isEmpty() ? badTracking
+                                                                               : QStringLiteral("TRK%1").arg(i)}});
+    return QJsonDocument(rows).toJson(QJsonDocument::Compact);
+}
+
+QByteArray PrintBody(const QByteArray& label, const QByteArray& printer, const QByteArray& rows)
+{
+    return "{\"label\":\"" + label + "\",\"printer\":\"" + printer + "\",\"rows\":" + rows + "}";
+}
+
+// A service on a free port over a labels folder holding shipping.blf and a
+// link out of it; its own history file.
+class ServeCli : public ::testing::Test {
+protected:
+    void Start(const QStringList& extra = {})
+    {
+        labels = dir.filePath(QStringLiteral("labels"));
+        QDir().mkpath(labels);
+        QFile::copy(testsupport::SourcePath(QStringLiteral("examples/shipping.blf")),
+                    QDir(labels).filePath(QStringLiteral("shipping.blf")));
+        QFile::copy(testsupport::SourcePath(QStringLiteral("examples/shipping.blf")),
+                    dir.filePath(QStringLiteral("outside.blf")));
+        QFile::link(dir.filePath(QStringLiteral("outside.blf")), QDir(labels).filePath(QStringLiteral("link.blf")));
+        history = dir.filePath(QStringLiteral("history.sqlite"));
+        testsupport::StartCli(service, QStringList{"serve", "--labels", labels, "--listen", "127.0.0.1:0",
+                                                   "--history", history} + extra);
+        ASSERT_TRUE(service.waitForStarted());
+        const QRegularExpression serving(QStringLiteral("http://127\\.0\\.0\\.1:(\\d+)/"));
+        QByteArray err;
+        for (int i = 0; i < 200 && !serving.match(QString::fromUtf8(err)).hasMatch(); ++i) {
+            service.waitForReadyRead(100);
+            err += service.readAllStandardError();
+        }
+        port = quint16(serving.match(QString::fromUtf8(err)).captured(1).toUInt());
+        ASSERT_NE(port, 0) << err.constData();
+    }
+    void TearDown() override
+    {
+        if (service.state() != QProcess::NotRunning) {
+            service.kill();
+            service.waitForFinished(5000);
+        }
+    }
+    // The runs in the history with this result.
+    int RunsWith(const char* result)
+    {
+        const auto list = testsupport::RunCli({"history", "--history", history, "--format", "csv"});
+        return int(list.out.count(QByteArray(",").append(result).append(",")));
+    }
+
+    QTemporaryDir dir;
+    QString labels, history;
+    QProcess service;
+    quint16 port = 0;
+};
+
+TEST_F(ServeCli, RefusesBadRequestsAndRecordsNoneAsDone)
+{
+    const QByteArray token = "0123456789abcdef-secret";
+    ASSERT_TRUE(testsupport::WriteFile(dir.filePath(QStringLiteral("token")), token + "\n"));
+    Start({"--token-file", dir.filePath(QStringLiteral("token")), "--max-body", "100000"});
+    const QByteArray json = "Content-Type: application/json\r\nAuthorization: Bearer " + token + "\r\n";
+    const QByteArray csv = "Content-Type: text/csv\r\nAuthorization: Bearer " + token + "\r\n";
+    const QByteArray good = Rows(2);
+    QByteArray tenThousand = "[";
+    for (int i = 0; i < 10000; ++i)
+        tenThousand += i ? ",{}" : "{}";
+    tenThousand += "]";
+    const struct {
+        const char* what;
+        QByteArray target, body, headers;
+        int status;
+    } cases[] = {
+        {"traversal", "/print", PrintBody("../shipping.blf", "pdf", good), json, 400},
+        {"encoded traversal", "/print?label=%2e%2e/labels/shipping.blf&printer=pdf", "Name\r\nA\r\n", csv, 400},
+        {"absolute path", "/print", PrintBody(QFile::encodeName(QDir(labels).filePath("shipping.blf")), "pdf", good),
+         json, 400},
+        {"link out of the folder", "/print", PrintBody("link.blf", "pdf", good), json, 404},
+        {"no token", "/print", PrintBody("shipping.blf", "pdf", good), "Content-Type: application/json\r\n", 401},
+        {"wrong token", "/health", {}, "Authorization: Bearer 0123456789abcdef-secreT\r\n", 401},
+        {"body over the limit", "/print", PrintBody("shipping.blf", "pdf", Rows(2000)), json, 413},
+        {"rows over the limit", "/print", PrintBody("shipping.blf", "pdf", tenThousand), json, 413},
+        {"malformed JSON", "/print", "{\"label\": \"shipping.blf\", \"rows\": [", json, 400},
+        {"malformed CSV", "/print?label=shipping.blf&printer=pdf", "Name,Street,City,Tracking\r\n\"A,S,C\r\n", csv,
+         400},
+        {"unknown label", "/print", PrintBody("nothere.blf", "pdf", good), json, 404},
+        {"unknown printer", "/print", PrintBody("shipping.blf", "no such printer", good), json, 400},
+        {"unknown column", "/print", PrintBody("shipping.blf", "pdf", "[{\"Other\":\"1\"}]"), json, 422},
+        {"invalid code", "/print", PrintBody("shipping.blf", "pdf", Rows(3, QStringLiteral("TRK\u00e9"))), json, 422},
+    };
+    for (const auto& c : cases) {
+        const TReply reply = Http(port, "POST", c.target, c.body, c.headers);
+        EXPECT_EQ(reply.Status, c.status) << c.what << ": " << reply.Body.constData();
+        EXPECT_TRUE(QJsonDocument::fromJson(reply.Body).object().contains("error")) << c.what;
+    }
+    EXPECT_EQ(Http(port, "GET", "/health", {}, json).Status, 200) << "the token opens the door";
+    EXPECT_EQ(testsupport::RunCli({"serve", "--labels", labels, "--listen", "0.0.0.0:0", "--no-history"}).exitCode, 2)
+        << "another address than the loopback needs a token";
+    EXPECT_EQ(RunsWith("done"), 0);
+    EXPECT_EQ(RunsWith("aborted"), 1) << "the invalid code, as it ended";
+}
+
+TEST_F(ServeCli, PrintsRecordsOnceAndServesConcurrentClients)
+{
+    Start();
+    const TReply reply = Http(port, "POST", "/print", PrintBody("shipping.blf", "pdf", Rows(10)));
+    ASSERT_EQ(reply.Status, 200) << reply.Body.constData();
+    const QString pdf = dir.filePath(QStringLiteral("run.pdf"));
+    ASSERT_TRUE(testsupport::WriteFile(pdf, reply.Body));
+    EXPECT_EQ(printtest::PdfPageCount(pdf), 2) << "10 labels, 6 a sheet";
+    const QRegularExpression runHeader(QStringLiteral("X-Tagmora-Run: (\\d+)"));
+    const QString id = runHeader.match(QString::fromLatin1(reply.Headers)).captured(1);
+    ASSERT_FALSE(id.isEmpty()) << reply.Headers.constData();
+    const QJsonObject run = QJsonDocument::fromJson(Http(port, "GET", "/runs/" + id.toLatin1()).Body).object();
+    EXPECT_EQ(run.value("result").toString(), "done");
+    EXPECT_EQ(run.value("painted").toInt(), 10);
+    EXPECT_EQ(run.value("pages").toInt(), 2);
+    EXPECT_EQ(RunsWith("done"), 1);
+
+    // 8 clients, 200 prints between them, every one answered and recorded.
+    std::atomic<int> ok{0};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < 8; ++c)
+        clients.emplace_back([&] {
+            for (int i = 0; i < 25; ++i)
+                if (Http(port, "POST", "/print", PrintBody("shipping.blf", "pdf", Rows(2))).Status == 200)
+                    ++ok;
+        });
+    for (std::thread& t : clients)
+        t.join();
+    EXPECT_EQ(ok.load(), 200);
+    EXPECT_EQ(RunsWith("done"), 201);
+
+    ::kill(pid_t(service.processId()), SIGTERM);
+    ASSERT_TRUE(service.waitForFinished(10000));
+    EXPECT_EQ(service.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(service.exitCode(), 0);
+}
+
+}  // namespace
